@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Whole crawls: of local files, and of sites played by the scripted server on 127.0.0.1.
+// Whole crawls: of local files, of sites played by the scripted server on 127.0.0.1, and of
+// sites answered in memory where a test decides when each answer arrives.
 
 #include <algorithm>
 #include <filesystem>
@@ -12,10 +13,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "crawl/Crawler.h"
 #include "model/LocalNames.h"
+#include "model/ProjectOptions.h"
 #include "model/Web.h"
 #include "net/NetworkTransferFactory.h"
 #include "platform/QtImagingLibrary.h"
+#include "support/FakeTransfers.h"
 #include "support/ScriptedServer.h"
 
 namespace corvida {
@@ -27,35 +31,27 @@ namespace fs = std::filesystem;
 
 class CrawlListener : public WebListener {
 public:
-    int credentialRequests = 0;
-    int answersLeft = 0; // answers given before the listener declines
     std::vector<std::string> phases;
-    std::vector<int> stepResults;
+    std::vector<std::string> realmsAsked;
 
     void showText(std::string_view text) override { phases.emplace_back(text); }
     void endText(std::string_view text) override { phases.emplace_back(text); }
-    bool getCredentials(std::string_view /*url*/, std::string& userOut, std::string& passwordOut) override {
-        ++credentialRequests;
-        userOut = "Aladdin";
-        passwordOut = "open sesame";
-        return answersLeft-- > 0;
+    void credentialsNeeded(std::string_view /*url*/, std::string_view realm) override {
+        realmsAsked.emplace_back(realm);
     }
 };
 
-// Runs a crawl to its end the way the program does, noting every step result.
-void crawl(Web& web, CrawlListener& listener) {
-    web.start();
+// Runs a crawl over real sockets to its end the way the program does.
+void crawl(Crawler& crawler) {
+    crawler.start();
     for (int guard = 0; guard < 100000; ++guard) {
-        const int result = web.step();
-        if (listener.stepResults.empty() || listener.stepResults.back() != result) {
-            listener.stepResults.push_back(result);
-        }
-        if (result == Web::kStepComplete) {
+        const Crawler::Step result = crawler.step();
+        if (result == Crawler::Step::Complete) {
             return;
         }
-        if (result != Web::kStepStarted) {
-            const int busy = web.busySlotCount();
-            ASSERT_TRUE(ScriptedServer::waitUntil([&] { return web.busySlotCount() < busy; }))
+        if (result != Crawler::Step::Started) {
+            const int busy = crawler.busySlotCount();
+            ASSERT_TRUE(ScriptedServer::waitUntil([&] { return crawler.busySlotCount() < busy; }))
                 << "a transfer never ended";
         }
     }
@@ -111,24 +107,33 @@ std::string page(const std::string& title, const std::string& body) {
            "\r\n\r\n" + content;
 }
 
-class WebCrawlTest : public ::testing::Test {
+class CrawlerTest : public ::testing::Test {
 protected:
     QTemporaryDir m_dir;
     NetworkTransferFactory m_transfers{std::chrono::milliseconds(3000)};
+    test::FakeTransfers m_fake;
     CrawlListener m_listener;
     ScriptedServer m_server;
     ScriptedSite m_site{m_server};
     std::unique_ptr<Web> m_web;
+    std::unique_ptr<Crawler> m_crawler;
 
     std::string workingDirectory() const { return m_dir.path().toStdString() + "/work/"; }
 
-    // A Web for startUrl (the scripted site's root when empty), kept in m_web.
-    Web& makeWeb(const std::string& startUrl = {}, const ProjectOptions& options = {}, int slotCount = 1) {
-        m_web = std::make_unique<Web>(workingDirectory(), startUrl.empty() ? m_server.url("/") : startUrl, &m_listener,
-                                      slotCount);
-        m_web->setTransferFactory(&m_transfers);
-        m_web->configure(options);
-        return *m_web;
+    // A crawl of startUrl (the scripted site's root when empty), kept in m_web and m_crawler.
+    // robots turns robots exclusion on; fake answers from m_fake instead of the server.
+    Crawler& makeCrawler(const std::string& startUrl = {}, const ProjectOptions& options = {}, int slotCount = 1,
+                         ImagingLibrary* imaging = nullptr, bool robots = false, bool fake = false) {
+        m_crawler.reset();
+        CrawlSettings settings;
+        settings.setWorkingDirectory(workingDirectory());
+        settings.startUrl = startUrl.empty() ? m_server.url("/") : startUrl;
+        settings.robotsExclusion = robots;
+        settings.applyProjectOptions(options);
+        m_web = std::make_unique<Web>(settings, &m_listener);
+        TransferFactory* transfers = fake ? static_cast<TransferFactory*>(&m_fake) : &m_transfers;
+        m_crawler = std::make_unique<Crawler>(*m_web, transfers, imaging, slotCount);
+        return *m_crawler;
     }
     // The node of a path on the scripted site.
     const WebNode& node(const std::string& path) const { return nodeOf(*m_web, m_server.url(path)); }
@@ -137,7 +142,7 @@ protected:
     }
 };
 
-TEST_F(WebCrawlTest, LocalFilesLevelsKindsAndOptionBytes) {
+TEST_F(CrawlerTest, LocalFilesLevelsKindsAndOptionBytes) {
     const std::string site = m_dir.path().toStdString() + "/site/";
     writeFile(site + "index.htm",
               html("Home", "<a href=\"a.htm\">a</a><a href=\"missing.htm\">m</a><img src=\"p.gif\">"));
@@ -150,8 +155,7 @@ TEST_F(WebCrawlTest, LocalFilesLevelsKindsAndOptionBytes) {
     options.maximumLevel = 2;
     options.getDocuments = false; // parsed, but copies are not kept
     QtImagingLibrary imaging;
-    makeWeb("file://" + site + "index.htm", options).setImagingLibrary(&imaging);
-    crawl(*m_web, m_listener);
+    crawl(makeCrawler("file://" + site + "index.htm", options, 1, &imaging));
     const auto local = [&](const std::string& name) -> const WebNode& {
         return nodeOf(*m_web, "file://" + site + name);
     };
@@ -174,7 +178,7 @@ TEST_F(WebCrawlTest, LocalFilesLevelsKindsAndOptionBytes) {
     EXPECT_EQ(m_web->processedCount(), m_web->nodeCount());
 }
 
-TEST_F(WebCrawlTest, HttpAnswersReclassifyRedirectAndFail) {
+TEST_F(CrawlerTest, HttpAnswersReclassifyRedirectAndFail) {
     m_site.replies["/"] = page("Home", "<a href=\"page\">p</a><a href=\"moved.htm\">m</a><a href=\"loop.htm\">l</a>"
                                        "<a href=\"gone.htm\">g</a><a href=\"same.htm\">s</a><a href=\"" +
                                            externalUrl("/ext.htm") + "\">e</a>");
@@ -187,7 +191,7 @@ TEST_F(WebCrawlTest, HttpAnswersReclassifyRedirectAndFail) {
     m_site.replies["HEAD /ext.htm"] = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";
     ProjectOptions options;
     options.checkExternal = true;
-    crawl(makeWeb({}, options, 2), m_listener);
+    crawl(makeCrawler({}, options, 2));
 
     const WebNode& pageNode = node("/page");
     EXPECT_TRUE(pageNode.hasAllFlags(kFlagDocument | kFlagFetched | kFlagTypeLearnedByTest))
@@ -197,7 +201,7 @@ TEST_F(WebCrawlTest, HttpAnswersReclassifyRedirectAndFail) {
     EXPECT_EQ(node("/moved.htm").requestUrl(), m_server.url("/target.htm"));
     EXPECT_EQ(node("/moved.htm").title(), "Target");
 
-    EXPECT_EQ(m_site.count("GET", "/loop.htm"), Web::kMaxRedirects + 1);
+    EXPECT_EQ(m_site.count("GET", "/loop.htm"), Crawler::kMaxRedirects + 1);
     EXPECT_TRUE(node("/loop.htm").isBroken());
     EXPECT_EQ(node("/loop.htm").statusDetail(), "Too many redirects.");
 
@@ -216,68 +220,13 @@ TEST_F(WebCrawlTest, HttpAnswersReclassifyRedirectAndFail) {
     EXPECT_EQ(m_web->processedCount(), m_web->nodeCount());
 }
 
-TEST_F(WebCrawlTest, BasicChallengesAskOncePerRealmAndDeclinedRealmsStayFinal) {
-    std::vector<std::string> targets;
-    m_server.setResponder([&](std::string_view request) {
-        const std::string line(request.substr(0, request.find("\r\n")));
-        const std::string target = line.substr(4, line.rfind(' ') - 4);
-        targets.push_back(target);
-        const bool authorized =
-            request.find("Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n") != std::string_view::npos;
-        if (target == "/") {
-            return Script().send(page("Home", "<a href=\"s1.htm\">1</a><a href=\"s2.htm\">2</a>"
-                                              "<a href=\"x/s3.htm\">3</a><a href=\"x/s4.htm\">4</a>"));
-        }
-        if (target.rfind("/x/", 0) == 0) {
-            return Script().send("HTTP/1.0 401 No\r\nWWW-Authenticate: Basic realm=\"closed\"\r\n\r\n").close();
-        }
-        if (authorized) {
-            return Script().send(page("Secret", "")).close();
-        }
-        return Script().send("HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: basic realm=\"vault\"\r\n\r\n").close();
-    });
-    m_listener.answersLeft = 2;
-    crawl(makeWeb(), m_listener);
-
-    EXPECT_EQ(node("/s1.htm").title(), "Secret");
-    EXPECT_TRUE(node("/s2.htm").hasAnyFlag(kFlagFetched));
-    EXPECT_EQ(node("/s2.htm").credentials(), "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==");
-    // "vault" is asked once and cached for s2; "closed" refuses what was given, is asked
-    // again and declined: s3 stays final with its 401, and s4 of the same realm is not
-    // asked about at all.
-    EXPECT_EQ(m_listener.credentialRequests, 3);
-    EXPECT_EQ(node("/x/s3.htm").httpStatus(), 401);
-    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/x/s3.htm"), 2);
-    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/x/s4.htm"), 1);
-    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/s2.htm"), 2);
-}
-
-TEST_F(WebCrawlTest, StepResultsWithOneAndTwoSlots) {
-    m_server.setResponder([&](std::string_view request) {
-        if (request.rfind("GET / ", 0) == 0) {
-            return Script().pause(std::chrono::milliseconds(100)).send(page("Home", "<a href=\"a.htm\">a</a>")).close();
-        }
-        return Script().pause(std::chrono::milliseconds(100)).send(page("A", "")).close();
-    });
-    // The start URL has no extension, so a HEAD learns its type before the GET; each request
-    // runs alone, and the crawl is done when the link is done. One slot is then busy; of two,
-    // one is free with nothing to start.
-    for (const int slotCount : {1, 2}) {
-        m_listener.stepResults.clear();
-        crawl(makeWeb({}, {}, slotCount), m_listener);
-        const int wait = slotCount == 1 ? Web::kStepNoFreeSlot : Web::kStepWaiting;
-        EXPECT_EQ(m_listener.stepResults, (std::vector<int>{wait, 1, wait, 1, wait, 0})) << slotCount << " slots";
-    }
-}
-
 // robots.txt comes first; then the lowest level, and within it the shortest URL.
-TEST_F(WebCrawlTest, RobotsTxtFirstThenNodesOfEqualLevelShortestUrlFirst) {
+TEST_F(CrawlerTest, RobotsTxtFirstThenNodesOfEqualLevelShortestUrlFirst) {
     m_site.replies["/robots.txt"] = "HTTP/1.0 200 OK\r\n\r\nUser-agent: *\r\nDisallow: /private/\r\n";
     m_site.replies["/"] = page("Home", "<a href=\"bbbb.htm\">1</a><a href=\"ccc.htm\">2</a><a href=\"a.htm\">3</a>"
                                        "<a href=\"private/x.htm\">x</a>");
     m_site.replies["/a.htm"] = page("A", "<a href=\"z.htm\">z</a>");
-    makeWeb().setRobotsExclusion(true);
-    crawl(*m_web, m_listener);
+    crawl(makeCrawler({}, {}, 1, nullptr, true));
     EXPECT_EQ(m_listener.phases, (std::vector<std::string>{"Getting robots.txt file...", "Got robots.txt file"}));
     EXPECT_EQ(node("/private/x.htm").robotsVerdict(), kRobotsExcluded);
     std::vector<std::string> order;
@@ -288,10 +237,113 @@ TEST_F(WebCrawlTest, RobotsTxtFirstThenNodesOfEqualLevelShortestUrlFirst) {
                                                "GET /bbbb.htm", "GET /z.htm"}));
 
     m_site.replies.erase("/robots.txt");
-    makeWeb().setRobotsExclusion(true);
-    crawl(*m_web, m_listener);
+    crawl(makeCrawler({}, {}, 1, nullptr, true));
     EXPECT_EQ(m_listener.phases.back(), "No robots.txt file for this server");
     EXPECT_EQ(m_web->startNode()->robotsVerdict(), kRobotsNoRules);
+}
+
+// With answers in memory: each step's result and every request, while a test decides when
+// transfers end.
+class FakeCrawlTest : public CrawlerTest {
+protected:
+    static constexpr const char* kStart = "http://h/";
+
+    Crawler& makeFake(int slotCount, bool robots = false) {
+        return makeCrawler(kStart, {}, slotCount, nullptr, robots, true);
+    }
+    void reply(const std::string& key, int status, const std::string& body = {}, const std::string& challenge = {}) {
+        test::FakeTransfers::Reply r;
+        r.status = status;
+        r.body = body;
+        r.wwwAuthenticate = challenge;
+        m_fake.replies[key] = r;
+    }
+    // Steps until nothing starts, noting each result; then ends one transfer. Returns the
+    // results up to Complete.
+    std::vector<Crawler::Step> run(Crawler& crawler) {
+        std::vector<Crawler::Step> results;
+        for (int guard = 0; guard < 1000; ++guard) {
+            const Crawler::Step result = crawler.step();
+            results.push_back(result);
+            if (result == Crawler::Step::Complete || (result != Crawler::Step::Started && !m_fake.finishNext())) {
+                return results;
+            }
+        }
+        ADD_FAILURE() << "the crawl did not end";
+        return results;
+    }
+};
+
+TEST_F(FakeCrawlTest, StepResultsWithOneAndTwoSlots) {
+    using enum Crawler::Step;
+    reply("http://h/", 200, html("Home", "<a href=\"a.htm\">a</a>"));
+    reply("http://h/a.htm", 200, html("A", ""));
+    // The start URL has no extension, so a HEAD learns its type before the GET; each request
+    // runs alone, and the crawl is done when the link is done. One slot is then busy; of two,
+    // one is free with nothing to start.
+    for (const int slotCount : {1, 2}) {
+        Crawler& crawler = makeFake(slotCount);
+        m_fake.requests.clear();
+        crawler.start();
+        const Crawler::Step wait = slotCount == 1 ? NoFreeSlot : Waiting;
+        EXPECT_EQ(run(crawler), (std::vector<Crawler::Step>{wait, Started, wait, Started, wait, Complete}))
+            << slotCount << " slots";
+        EXPECT_EQ(m_fake.requests, (std::vector<std::string>{"HEAD http://h/", "GET http://h/", "GET http://h/a.htm"}));
+    }
+}
+
+TEST_F(FakeCrawlTest, NothingStartsBeforeRobotsTxtHasEnded) {
+    reply("http://h/robots.txt", 200, "User-agent: *\r\nDisallow: /b.htm\r\n");
+    reply("http://h/", 200, html("Home", "<a href=\"b.htm\">b</a>"));
+    Crawler& crawler = makeFake(4, true);
+    crawler.start();
+    EXPECT_EQ(crawler.step(), Crawler::Step::Waiting);
+    EXPECT_EQ(crawler.step(), Crawler::Step::Waiting);
+    EXPECT_EQ(m_fake.requests, (std::vector<std::string>{"GET http://h/robots.txt"}));
+    EXPECT_EQ(m_web->nodeCount(), 0u);
+
+    // Stopped on the way (a suspended crawl), robots.txt is asked for again on resuming.
+    crawler.stopTransfers();
+    EXPECT_EQ(crawler.step(), Crawler::Step::Started);
+    EXPECT_EQ(m_fake.requests.size(), 2u);
+    run(crawler);
+    EXPECT_EQ(m_listener.phases.back(), "Got robots.txt file");
+    EXPECT_EQ(m_web->findNode(CUrl("http://h/b.htm"))->robotsVerdict(), kRobotsExcluded);
+}
+
+TEST_F(FakeCrawlTest, ChallengesParkTheirRealmWhileOtherSlotsGoOn) {
+    const std::string vault = "Basic realm=\"vault\"";
+    reply("http://h/", 200,
+          html("Home", "<a href=\"s1.htm\">1</a><a href=\"s2.htm\">2</a><a href=\"x/s3.htm\">3</a>"
+                       "<a href=\"x/s4.htm\">4</a><a href=\"open.htm\">o</a>"));
+    reply("http://h/s1.htm", 401, {}, vault);
+    reply("http://h/s2.htm", 401, {}, vault);
+    reply("http://h/x/s3.htm", 401, {}, "Basic realm=\"closed\"");
+    reply("http://h/x/s4.htm", 401, {}, "Basic realm=\"closed\"");
+    reply("http://h/open.htm", 200, html("Open", ""));
+    Crawler& crawler = makeFake(2);
+    crawler.start();
+    // Nobody has answered: every other node was crawled meanwhile, each realm asked once, and
+    // the crawl waits instead of completing.
+    EXPECT_EQ(run(crawler).back(), Crawler::Step::Waiting);
+    EXPECT_TRUE(m_web->findNode(CUrl("http://h/open.htm"))->hasAnyFlag(kFlagFetched));
+    EXPECT_EQ(m_listener.realmsAsked, (std::vector<std::string>{"vault", "closed"}));
+    EXPECT_EQ(crawler.waitingRealmCount(), 2u);
+
+    reply("http://h/s1.htm", 200, html("Secret", ""));
+    reply("http://h/s2.htm", 200, html("Secret", ""));
+    crawler.provideCredentials("vault", "Aladdin", "open sesame");
+    crawler.skipRealm("closed");
+    crawler.skipRealm("unknown"); // an answer nobody waits for changes nothing
+    EXPECT_EQ(run(crawler).back(), Crawler::Step::Complete);
+    EXPECT_EQ(m_web->findNode(CUrl("http://h/s1.htm"))->title(), "Secret");
+    EXPECT_EQ(m_web->findNode(CUrl("http://h/s2.htm"))->credentials(), "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==");
+    EXPECT_EQ(m_web->findNode(CUrl("http://h/x/s4.htm"))->httpStatus(), 401);
+    EXPECT_EQ(std::count(m_fake.requests.begin(), m_fake.requests.end(), "GET http://h/x/s3.htm"), 1);
+    EXPECT_EQ(
+        std::count(m_fake.authorizations.begin(), m_fake.authorizations.end(), "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ=="),
+        2);
+    EXPECT_EQ(m_web->processedCount(), m_web->nodeCount());
 }
 
 } // namespace
